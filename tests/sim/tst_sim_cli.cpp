@@ -1,0 +1,211 @@
+// The real program: its commands, its exit codes and one-line errors, and a
+// request answered by a running server.
+#include "SimTestHelpers.h"
+#include "model/Schema.h"
+#include "support/ScratchDatabase.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace sx;
+using namespace sx::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome runSim(const QStringList& args, int timeoutMs = 30000)
+{
+    QProcess p;
+    p.start(QString::fromUtf8(SX_SIM_EXE), args);
+    Outcome o;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        o.err = u"timed out"_s;
+        return o;
+    }
+    o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+} // namespace
+
+class TestSimCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTwiceIsHarmless();
+    void seedPrintsEveryUnitWithItsCode();
+    void failures_data();
+    void failures();
+    void wrongPasswordIsOneLine();
+    void runAnswersAHandInsertedRequest();
+    void runStopsOnSigterm();
+};
+
+void TestSimCli::initTwiceIsHarmless()
+{
+    ScratchDatabase s;
+    SX_REQUIRE_DB(s);
+    const Outcome first = runSim({u"--db"_s, s.url(), u"init"_s});
+    QCOMPARE(first.exitCode, 0);
+    Database db;
+    QVERIFY(s.open(db, false));
+    QVERIFY(!db.exec(u"INSERT INTO Systems_Info (SyI_Serialnumber) VALUES ('KEEP')"_s).isError());
+    const Outcome second = runSim({u"--db"_s, s.url(), u"init"_s});
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(second.err.isEmpty(), qPrintable(second.err)); // no notices about existing tables
+    QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM Systems_Info"_s), 1);
+    QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM Sim_Unit_Codes"_s), 0);
+}
+
+void TestSimCli::seedPrintsEveryUnitWithItsCode()
+{
+    ScratchDatabase s;
+    SX_REQUIRE_DB(s);
+    const Outcome o = runSim({u"--db"_s, s.url(), u"seed"_s, u"--days"_s, u"1"_s, u"--units"_s,
+                              u"13"_s, u"--end"_s, u"2024-03-10 12:00"_s});
+    QCOMPARE(o.exitCode, 0);
+    Database db;
+    QVERIFY(s.open(db, false));
+    Rows rows =
+        db.read(u"SELECT SyI_Serialnumber, SyI_Model, SyI_Softver, SyI_Online, SimC_Code FROM "
+                "Systems_Info JOIN Sim_Unit_Codes ON SimC_Serialnumber=SyI_Serialnumber"_s);
+    int units = 0;
+    while (rows.next()) {
+        ++units;
+        const QStringList expected = {rows.textOr(u"SyI_Serialnumber"), rows.textOr(u"SyI_Model"),
+                                      rows.textOr(u"SyI_Softver"),
+                                      QString::number(rows.intOr(u"SyI_Online"))};
+        bool found = false;
+        for (const QString& line : o.out.split(u'\n')) {
+            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+            if (words.size() >= 6 && words.mid(0, 4) == expected &&
+                words.last() == rows.textOr(u"SimC_Code"))
+                found = true;
+        }
+        QVERIFY2(found, qPrintable(expected.join(u' ')));
+    }
+    QCOMPARE(units, 13);
+}
+
+void TestSimCli::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no arguments") << QStringList{} << 2 << u"no command"_s;
+    QTest::newRow("not a url") << QStringList{u"--db"_s, u"mysql://x"_s, u"init"_s} << 2
+                               << u"mysql://x"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--db"_s, u"sqlite:/tmp/x.db"_s, u"run"_s, u"--speed"_s, u"2"_s} << 2
+        << u"--speed"_s;
+    QTest::newRow("missing file for run")
+        << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"run"_s} << 1
+        << u"sx.db"_s;
+    QTest::newRow("folder that cannot hold a file")
+        << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"init"_s} << 1
+        << u"sx.db"_s;
+    QTest::newRow("unreachable server")
+        << QStringList{u"--db"_s, u"postgresql://sentorax:secretpw@127.0.0.1:1/none"_s, u"init"_s}
+        << 1 << u"127.0.0.1"_s;
+}
+
+void TestSimCli::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, mentions);
+    const Outcome o = runSim(args);
+    QCOMPARE(o.exitCode, exitCode);
+    QVERIFY2(o.err.contains(mentions), qPrintable(o.err));
+    QCOMPARE(o.err.trimmed().count(u'\n'), 0);
+    QVERIFY(!o.err.contains(u"secretpw"_s)); // no password in messages
+}
+
+void TestSimCli::wrongPasswordIsOneLine()
+{
+    ScratchDatabase s;
+    SX_REQUIRE_DB(s);
+    if (!s.isPostgres()) {
+        // A file that is not a database, and a database without the tables.
+        const QString junk = s.folder() + u"/junk.db"_s;
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database, just text\n");
+        f.close();
+        Outcome o = runSim({u"--db"_s, u"sqlite:"_s + junk, u"run"_s});
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.err.trimmed().count(u'\n'), 0);
+        Database db;
+        QVERIFY(s.open(db, false));
+        o = runSim({u"--db"_s, s.url(), u"run"_s});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.contains(u"init"_s), qPrintable(o.err));
+        return;
+    }
+    ConnectionSettings bad = s.settings();
+    const QString url = u"postgresql://%1:%2@%3:%4/%5"_s.arg(
+        bad.user, u"not-the-password"_s, bad.serverIp, bad.serverPort, bad.dataSource);
+    const Outcome o = runSim({u"--db"_s, url, u"run"_s});
+    QCOMPARE(o.exitCode, 1);
+    QVERIFY2(o.err.contains(u"password"_s), qPrintable(o.err));
+    QVERIFY(!o.err.contains(u"not-the-password"_s));
+    QCOMPARE(o.err.trimmed().count(u'\n'), 0);
+    // A database without the tables.
+    const Outcome empty = runSim({u"--db"_s, s.url(), u"run"_s});
+    QCOMPARE(empty.exitCode, 1);
+    QVERIFY2(empty.err.contains(u"init"_s), qPrintable(empty.err));
+}
+
+void TestSimCli::runAnswersAHandInsertedRequest()
+{
+    ScratchDatabase s;
+    SX_REQUIRE_DB(s);
+    QCOMPARE(runSim({u"--db"_s, s.url(), u"seed"_s, u"--days"_s, u"1"_s}).exitCode, 0);
+    Database db;
+    QVERIFY(s.open(db, false));
+    QVERIFY(!db.exec(u"INSERT INTO Terminal_Requests VALUES ('SX100002', 2, '0042;1', 0, 0)"_s)
+                 .isError());
+    QVERIFY(!db.exec(u"INSERT INTO Terminal_Requests VALUES ('SX100001', 2, '4321;1', 0, 0)"_s)
+                 .isError());
+    const Outcome o = runSim({u"--db"_s, s.url(), u"run"_s, u"--ticks"_s, u"4"_s, u"--interval"_s,
+                              u"250"_s, u"--answer-delay"_s, u"200"_s});
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(scalar(db, u"SELECT TrmReq_Requestreply FROM Terminal_Requests WHERE "
+                        "TrmReq_SyI_Serialnumber='SX100002' AND TrmReq_Requestcompleted=1"_s),
+             1);
+    QCOMPARE(scalar(db, u"SELECT TrmReq_Requestreply FROM Terminal_Requests WHERE "
+                        "TrmReq_SyI_Serialnumber='SX100001' AND TrmReq_Requestcompleted=1"_s),
+             2);
+    QCOMPARE(scalar(db, u"SELECT SyCC_RelayBcondition FROM Systems_Current_Condition WHERE "
+                        "SyCC_SyI_Serialnumber='SX100002'"_s),
+             1);
+}
+
+void TestSimCli::runStopsOnSigterm()
+{
+    ScratchDatabase s;
+    SX_REQUIRE_DB(s);
+    QCOMPARE(runSim({u"--db"_s, s.url(), u"init"_s}).exitCode, 0);
+    QProcess p;
+    p.start(QString::fromUtf8(SX_SIM_EXE),
+            {u"--db"_s, s.url(), u"run"_s, u"--interval"_s, u"100"_s});
+    QVERIFY(p.waitForReadyRead(10000)); // the start line: it is running
+    p.terminate();
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(u"stopped"_s));
+}
+
+QTEST_GUILESS_MAIN(TestSimCli)
+#include "tst_sim_cli.moc"
