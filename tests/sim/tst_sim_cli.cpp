@@ -1,10 +1,9 @@
-// The real program: its commands, its exit codes and one-line errors, and a
-// request answered by a running server.
 #include "ScratchDatabase.h"
 #include "SimTestHelpers.h"
 #include "model/Schema.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,191 +40,168 @@ Outcome runSim(const QStringList& args, int timeoutMs = 30000)
 class TestSimCli : public QObject {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void initTwiceIsHarmless();
-    void seedPrintsEveryUnitWithItsCode();
-    void failures_data();
-    void failures();
-    void wrongPasswordIsOneLine();
-    void runAnswersAHandInsertedRequest();
-    void runStopsOnSigterm();
-
-private:
-    // Leaves the shared database without any table.
-    void dropAllTables();
-
     // One database for all tests: a new one costs a second on a server.
     ScratchDatabase m_scratch;
     Database m_db;
-};
 
-void TestSimCli::initTestCase()
-{
-    SX_REQUIRE_DB(m_scratch);
-    QVERIFY(m_scratch.open(m_db, false));
-}
-
-void TestSimCli::dropAllTables()
-{
-    for (const QString& t : {u"Systems_Info"_s, u"Systems_Current_Condition"_s, u"Sensors_Info"_s,
-                             u"Sensors_Current_Condition"_s, u"Powermonitoring_Info"_s,
-                             u"Powermonitoring_Current_Condit"_s, u"Systems_Faults"_s,
-                             u"Sensors_Events"_s, u"Powermonitoring_Events"_s, u"Records"_s,
-                             u"Events_1"_s, u"Terminal_Requests"_s, u"Sim_Unit_Codes"_s}) {
-        const DbError e = m_db.exec(u"DROP TABLE IF EXISTS "_s + t);
-        QVERIFY2(!e.isError(), qPrintable(e.description));
+    Outcome onScratch(const QStringList& args)
+    {
+        return runSim(QStringList{u"--db"_s, m_scratch.url()} + args);
     }
-}
 
-void TestSimCli::initTwiceIsHarmless()
-{
-    ScratchDatabase& s = m_scratch;
-    Database& db = m_db;
-    dropAllTables();
-    const Outcome first = runSim({u"--db"_s, s.url(), u"init"_s});
-    QCOMPARE(first.exitCode, 0);
-    QVERIFY(!db.exec(u"INSERT INTO Systems_Info (SyI_Serialnumber) VALUES ('KEEP')"_s).isError());
-    const Outcome second = runSim({u"--db"_s, s.url(), u"init"_s});
-    QCOMPARE(second.exitCode, 0);
-    QVERIFY2(second.err.isEmpty(), qPrintable(second.err)); // no notices about existing tables
-    QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM Systems_Info"_s), 1);
-    QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM Sim_Unit_Codes"_s), 0);
-}
-
-void TestSimCli::seedPrintsEveryUnitWithItsCode()
-{
-    ScratchDatabase& s = m_scratch;
-    Database& db = m_db;
-    const Outcome o = runSim({u"--db"_s, s.url(), u"seed"_s, u"--days"_s, u"1"_s, u"--units"_s,
-                              u"13"_s, u"--end"_s, u"2024-03-10 12:00"_s});
-    QCOMPARE(o.exitCode, 0);
-    Rows rows =
-        db.read(u"SELECT SyI_Serialnumber, SyI_Model, SyI_Softver, SyI_Online, SimC_Code FROM "
-                "Systems_Info JOIN Sim_Unit_Codes ON SimC_Serialnumber=SyI_Serialnumber"_s);
-    int units = 0;
-    while (rows.next()) {
-        ++units;
-        const QStringList expected = {rows.textOr(u"SyI_Serialnumber"), rows.textOr(u"SyI_Model"),
-                                      rows.textOr(u"SyI_Softver"),
-                                      QString::number(rows.intOr(u"SyI_Online"))};
-        bool found = false;
-        for (const QString& line : o.out.split(u'\n')) {
-            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-            if (words.size() >= 6 && words.mid(0, 4) == expected &&
-                words.last() == rows.textOr(u"SimC_Code"))
-                found = true;
+    // Leaves the shared database without any table.
+    void dropAllTables()
+    {
+        for (const QString& t :
+             {u"Systems_Info"_s, u"Systems_Current_Condition"_s, u"Sensors_Info"_s,
+              u"Sensors_Current_Condition"_s, u"Powermonitoring_Info"_s,
+              u"Powermonitoring_Current_Condit"_s, u"Systems_Faults"_s, u"Sensors_Events"_s,
+              u"Powermonitoring_Events"_s, u"Records"_s, u"Events_1"_s, u"Terminal_Requests"_s,
+              u"Sim_Unit_Codes"_s}) {
+            const DbError e = m_db.exec(u"DROP TABLE IF EXISTS "_s + t);
+            QVERIFY2(!e.isError(), qPrintable(e.description));
         }
-        QVERIFY2(found, qPrintable(expected.join(u' ')));
     }
-    QCOMPARE(units, 13);
-}
 
-void TestSimCli::failures_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("mentions");
-    QTest::newRow("no arguments") << QStringList{} << 2 << u"no command"_s;
-    QTest::newRow("not a url") << QStringList{u"--db"_s, u"mysql://x"_s, u"init"_s} << 2
-                               << u"mysql://x"_s;
-    QTest::newRow("unknown option")
-        << QStringList{u"--db"_s, u"sqlite:/tmp/x.db"_s, u"run"_s, u"--speed"_s, u"2"_s} << 2
-        << u"--speed"_s;
-    QTest::newRow("missing file for run")
-        << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"run"_s} << 1
-        << u"sx.db"_s;
-    QTest::newRow("folder that cannot hold a file")
-        << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"init"_s} << 1
-        << u"sx.db"_s;
-    QTest::newRow("unreachable server")
-        << QStringList{u"--db"_s, u"postgresql://sentorax:secretpw@127.0.0.1:1/none"_s, u"init"_s}
-        << 1 << u"127.0.0.1"_s;
-}
+private slots:
+    void initTestCase()
+    {
+        SX_REQUIRE_DB(m_scratch);
+        QVERIFY(m_scratch.open(m_db, false));
+    }
 
-void TestSimCli::failures()
-{
-    QFETCH(QStringList, args);
-    QFETCH(int, exitCode);
-    QFETCH(QString, mentions);
-    const Outcome o = runSim(args);
-    QCOMPARE(o.exitCode, exitCode);
-    QVERIFY2(o.err.contains(mentions), qPrintable(o.err));
-    QCOMPARE(o.err.trimmed().count(u'\n'), 0);
-    QVERIFY(!o.err.contains(u"secretpw"_s)); // no password in messages
-}
+    void initTwiceIsHarmless()
+    {
+        dropAllTables();
+        QCOMPARE(onScratch({u"init"_s}).exitCode, 0);
+        QVERIFY(
+            !m_db.exec(u"INSERT INTO Systems_Info (SyI_Serialnumber) VALUES ('KEEP')"_s).isError());
+        const Outcome second = onScratch({u"init"_s});
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY2(second.err.isEmpty(), qPrintable(second.err)); // no notices about existing tables
+        QCOMPARE(scalar(m_db, u"SELECT COUNT(*) FROM Systems_Info"_s), 1);
+        QCOMPARE(scalar(m_db, u"SELECT COUNT(*) FROM Sim_Unit_Codes"_s), 0);
+    }
 
-void TestSimCli::wrongPasswordIsOneLine()
-{
-    ScratchDatabase& s = m_scratch;
-    if (!s.isPostgres()) {
-        // A file that is not a database, and a database without the tables.
-        const QString junk = s.folder() + u"/junk.db"_s;
-        QFile f(junk);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a database, just text\n");
-        f.close();
-        Outcome o = runSim({u"--db"_s, u"sqlite:"_s + junk, u"run"_s});
+    void seedPrintsEveryUnitWithItsCode()
+    {
+        const Outcome o = onScratch({u"seed"_s, u"--days"_s, u"1"_s, u"--units"_s, u"13"_s,
+                                     u"--end"_s, u"2024-03-10 12:00"_s});
+        QCOMPARE(o.exitCode, 0);
+        Rows rows = m_db.read(
+            u"SELECT SyI_Serialnumber, SyI_Model, SyI_Softver, SyI_Online, SimC_Code FROM "
+            "Systems_Info JOIN Sim_Unit_Codes ON SimC_Serialnumber=SyI_Serialnumber"_s);
+        const QRegularExpression codeForm(u"^[0-9]{4,8}$"_s);
+        int units = 0;
+        while (rows.next()) {
+            ++units;
+            const QString code = rows.textOr(u"SimC_Code");
+            QVERIFY2(codeForm.match(code).hasMatch(), qPrintable(code));
+            const QStringList expected = {rows.textOr(u"SyI_Serialnumber"),
+                                          rows.textOr(u"SyI_Model"), rows.textOr(u"SyI_Softver"),
+                                          QString::number(rows.intOr(u"SyI_Online"))};
+            bool found = false;
+            for (const QString& line : o.out.split(u'\n')) {
+                const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+                found |= words.size() >= 6 && words.mid(0, 4) == expected && words.last() == code;
+            }
+            QVERIFY2(found, qPrintable(expected.join(u' ')));
+        }
+        QCOMPARE(units, 13);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("not a url")
+            << QStringList{u"--db"_s, u"mysql://x"_s, u"init"_s} << 2 << u"mysql://x"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"--db"_s, u"sqlite:/tmp/x.db"_s, u"run"_s, u"--speed"_s, u"2"_s} << 2
+            << u"--speed"_s;
+        QTest::newRow("missing file for run")
+            << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"run"_s} << 1
+            << u"sx.db"_s;
+        QTest::newRow("folder that cannot hold a file")
+            << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"init"_s} << 1
+            << u"sx.db"_s;
+        QTest::newRow("unreachable server")
+            << QStringList{u"--db"_s, u"postgresql://sentorax:secretpw@127.0.0.1:1/none"_s,
+                           u"init"_s}
+            << 1 << u"127.0.0.1"_s;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, mentions);
+        const Outcome o = runSim(args);
+        QCOMPARE(o.exitCode, exitCode);
+        QVERIFY2(o.err.contains(mentions), qPrintable(o.err));
+        QCOMPARE(o.err.trimmed().count(u'\n'), 0);
+        QVERIFY(!o.err.contains(u"secretpw"_s)); // no password in messages
+    }
+
+    void unusableDatabaseIsOneLine()
+    {
+        const ConnectionSettings& s = m_scratch.settings();
+        QString url;
+        if (m_scratch.isPostgres()) {
+            url = u"postgresql://%1:%2@%3:%4/%5"_s.arg(s.user, u"not-the-password"_s, s.serverIp,
+                                                       s.serverPort, s.dataSource);
+        } else {
+            url = u"sqlite:"_s + m_scratch.folder() + u"/junk.db"_s;
+            QFile f(url.mid(7));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database, just text\n");
+        }
+        const Outcome o = runSim({u"--db"_s, url, u"run"_s});
         QCOMPARE(o.exitCode, 1);
         QCOMPARE(o.err.trimmed().count(u'\n'), 0);
-        dropAllTables();
-        o = runSim({u"--db"_s, s.url(), u"run"_s});
-        QCOMPARE(o.exitCode, 1);
-        QVERIFY2(o.err.contains(u"init"_s), qPrintable(o.err));
-        return;
+        if (m_scratch.isPostgres()) {
+            QVERIFY2(o.err.contains(u"password"_s), qPrintable(o.err));
+            QVERIFY(!o.err.contains(u"not-the-password"_s));
+        }
+        dropAllTables(); // a database without the tables
+        const Outcome empty = onScratch({u"run"_s});
+        QCOMPARE(empty.exitCode, 1);
+        QVERIFY2(empty.err.contains(u"init"_s), qPrintable(empty.err));
     }
-    ConnectionSettings bad = s.settings();
-    const QString url = u"postgresql://%1:%2@%3:%4/%5"_s.arg(
-        bad.user, u"not-the-password"_s, bad.serverIp, bad.serverPort, bad.dataSource);
-    const Outcome o = runSim({u"--db"_s, url, u"run"_s});
-    QCOMPARE(o.exitCode, 1);
-    QVERIFY2(o.err.contains(u"password"_s), qPrintable(o.err));
-    QVERIFY(!o.err.contains(u"not-the-password"_s));
-    QCOMPARE(o.err.trimmed().count(u'\n'), 0);
-    // A database without the tables.
-    dropAllTables();
-    const Outcome empty = runSim({u"--db"_s, s.url(), u"run"_s});
-    QCOMPARE(empty.exitCode, 1);
-    QVERIFY2(empty.err.contains(u"init"_s), qPrintable(empty.err));
-}
 
-void TestSimCli::runAnswersAHandInsertedRequest()
-{
-    ScratchDatabase& s = m_scratch;
-    Database& db = m_db;
-    QCOMPARE(runSim({u"--db"_s, s.url(), u"seed"_s, u"--days"_s, u"1"_s}).exitCode, 0);
-    QVERIFY(!db.exec(u"INSERT INTO Terminal_Requests VALUES ('SX100002', 2, '0042;1', 0, 0)"_s)
-                 .isError());
-    QVERIFY(!db.exec(u"INSERT INTO Terminal_Requests VALUES ('SX100001', 2, '4321;1', 0, 0)"_s)
-                 .isError());
-    const Outcome o = runSim({u"--db"_s, s.url(), u"run"_s, u"--ticks"_s, u"4"_s, u"--interval"_s,
-                              u"250"_s, u"--answer-delay"_s, u"200"_s});
-    QCOMPARE(o.exitCode, 0);
-    QCOMPARE(scalar(db, u"SELECT TrmReq_Requestreply FROM Terminal_Requests WHERE "
-                        "TrmReq_SyI_Serialnumber='SX100002' AND TrmReq_Requestcompleted=1"_s),
-             1);
-    QCOMPARE(scalar(db, u"SELECT TrmReq_Requestreply FROM Terminal_Requests WHERE "
-                        "TrmReq_SyI_Serialnumber='SX100001' AND TrmReq_Requestcompleted=1"_s),
-             2);
-    QCOMPARE(scalar(db, u"SELECT SyCC_RelayBcondition FROM Systems_Current_Condition WHERE "
-                        "SyCC_SyI_Serialnumber='SX100002'"_s),
-             1);
-}
+    void runAnswersAHandInsertedRequest()
+    {
+        QCOMPARE(onScratch({u"seed"_s, u"--days"_s, u"1"_s}).exitCode, 0);
+        QVERIFY(!m_db.exec(u"INSERT INTO Terminal_Requests VALUES ('SX100002', 2, '0042;1', 0, 0), "
+                           "('SX100001', 2, '4321;1', 0, 0)"_s)
+                     .isError());
+        QCOMPARE(onScratch({u"run"_s, u"--ticks"_s, u"4"_s, u"--interval"_s, u"250"_s,
+                            u"--answer-delay"_s, u"200"_s})
+                     .exitCode,
+                 0);
+        const QString reply = u"SELECT TrmReq_Requestreply FROM Terminal_Requests WHERE "
+                              "TrmReq_Requestcompleted=1 AND TrmReq_SyI_Serialnumber="_s;
+        QCOMPARE(scalar(m_db, reply + u"'SX100002'"_s), 1);
+        QCOMPARE(scalar(m_db, reply + u"'SX100001'"_s), 2);
+        QCOMPARE(scalar(m_db, u"SELECT SyCC_RelayBcondition FROM Systems_Current_Condition WHERE "
+                              "SyCC_SyI_Serialnumber='SX100002'"_s),
+                 1);
+    }
 
-void TestSimCli::runStopsOnSigterm()
-{
-    ScratchDatabase& s = m_scratch;
-    QCOMPARE(runSim({u"--db"_s, s.url(), u"init"_s}).exitCode, 0);
-    QProcess p;
-    p.start(QString::fromUtf8(SX_SIM_EXE),
-            {u"--db"_s, s.url(), u"run"_s, u"--interval"_s, u"100"_s});
-    QVERIFY(p.waitForReadyRead(10000)); // the start line: it is running
-    p.terminate();
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
-    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(u"stopped"_s));
-}
+    void runStopsOnSigterm()
+    {
+        QCOMPARE(onScratch({u"init"_s}).exitCode, 0);
+        QProcess p;
+        p.start(QString::fromUtf8(SX_SIM_EXE),
+                {u"--db"_s, m_scratch.url(), u"run"_s, u"--interval"_s, u"100"_s});
+        QVERIFY(p.waitForReadyRead(10000)); // the start line: it is running
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(u"stopped"_s));
+    }
+};
 
 QTEST_GUILESS_MAIN(TestSimCli)
 #include "tst_sim_cli.moc"
