@@ -112,31 +112,25 @@ private slots:
 
     void failures_data()
     {
-        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("not a url")
-            << QStringList{u"--db"_s, u"mysql://x"_s, u"init"_s} << 2 << u"mysql://x"_s;
+        const QString missing = u"--db sqlite:/nonexistent-folder/sx.db "_s;
+        QTest::newRow("not a url") << u"--db mysql://x init"_s << 2 << u"mysql://x"_s;
         QTest::newRow("unknown option")
-            << QStringList{u"--db"_s, u"sqlite:/tmp/x.db"_s, u"run"_s, u"--speed"_s, u"2"_s} << 2
-            << u"--speed"_s;
-        QTest::newRow("missing file for run")
-            << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"run"_s} << 1
-            << u"sx.db"_s;
-        QTest::newRow("folder that cannot hold a file")
-            << QStringList{u"--db"_s, u"sqlite:/nonexistent-folder/sx.db"_s, u"init"_s} << 1
-            << u"sx.db"_s;
+            << u"--db sqlite:/tmp/x.db run --speed 2"_s << 2 << u"--speed"_s;
+        QTest::newRow("missing file for run") << missing + u"run"_s << 1 << u"sx.db"_s;
+        QTest::newRow("folder that cannot hold a file") << missing + u"init"_s << 1 << u"sx.db"_s;
         QTest::newRow("unreachable server")
-            << QStringList{u"--db"_s, u"postgresql://sentorax:secretpw@127.0.0.1:1/none"_s,
-                           u"init"_s}
-            << 1 << u"127.0.0.1"_s;
+            << u"--db postgresql://sentorax:secretpw@127.0.0.1:1/none init"_s << 1
+            << u"127.0.0.1"_s;
     }
     void failures()
     {
-        QFETCH(QStringList, args);
+        QFETCH(QString, args);
         QFETCH(int, exitCode);
         QFETCH(QString, mentions);
-        const Outcome o = runSim(args);
+        const Outcome o = runSim(args.split(u' '));
         QCOMPARE(o.exitCode, exitCode);
         QVERIFY2(o.err.contains(mentions), qPrintable(o.err));
         QCOMPARE(o.err.trimmed().count(u'\n'), 0);
