@@ -94,6 +94,8 @@ QString simUsage()
 {
     return u"usage: sentorax-server-sim --db <url> init|seed|run [options]\n"
            "  <url>  sqlite:/path/file.db  or  postgresql://user:password@host:port/name\n"
+           "         (servers of a replicated pair: @host1:port1,host2:port2/name; TLS:\n"
+           "         ?sslmode=verify-full&sslrootcert=/path/root.crt)\n"
            "  init   create the tables (harmless when they exist)\n"
            "  seed   init, then replace all data with a demo fleet\n"
            "         --units N (12)  --days D (30)  --seed S (1)  --record-minutes M (5)\n"
